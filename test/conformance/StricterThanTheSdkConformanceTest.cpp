@@ -1,0 +1,38 @@
+#include "HostileEnvironmentTest.hpp"
+
+using namespace testsupport;
+
+namespace {
+
+/// What goes through the AWS SDK, and not through its stand-in.
+class StricterThanTheSdk : public HostileEnvironmentTest {};
+
+TEST_F(StricterThanTheSdk, LetsNoVariableMakeHeadersOfItsOwn) {
+    for (const char* const variable :
+         {"AWS_ACCESS_KEY_ID", "AWS_SESSION_TOKEN", "AWS_SDK_UA_APP_ID", "AWS_EXECUTION_ENV"}) {
+        for (const char* const lineBreak : {"\r\n", "\n", "\r"}) {
+            SCOPED_TRACE(variable);
+            const Environment hostile{{variable, "text" + std::string(lineBreak) + "x-injected: yes"}};
+            expectSuccessOrExplanation();
+        }
+    }
+    expectNoInjectedHeader();
+}
+
+TEST_F(StricterThanTheSdk, AsksNobodyForAnEndpointThatIsNone) {
+    const auto before = proxy.tunnels().size();
+    for (const char* const endpoint : {"../", "%2e%2e%2f", "not an address", "@evil.example#"}) {
+        environment.set("ZR_AWS_ENDPOINT_OVERRIDE", endpoint);
+        EXPECT_NE(failureOfReading(), "");
+    }
+    EXPECT_EQ(proxy.tunnels().size(), before);
+}
+
+TEST_F(StricterThanTheSdk, DoesntTellAnEndpointThatIsNone) {
+    environment.set("ZR_AWS_ENDPOINT_OVERRIDE", "https://me:pl4nted-s3cret@not an address/");
+    EXPECT_NE(failureOfReading(), "");
+    for (const auto& text : failedRequests.texts())
+        EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("pl4nted-s3cret")));
+}
+
+}  // namespace
