@@ -1,6 +1,9 @@
 #include "HostileEnvironmentTest.hpp"
 
 using namespace testsupport;
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -28,11 +31,17 @@ TEST_F(StricterThanTheSdk, AsksNobodyForAnEndpointThatIsNone) {
     EXPECT_EQ(proxy.tunnels().size(), before);
 }
 
-TEST_F(StricterThanTheSdk, DoesntTellAnEndpointThatIsNone) {
-    environment.set("ZR_AWS_ENDPOINT_OVERRIDE", "https://me:pl4nted-s3cret@not an address/");
-    EXPECT_NE(failureOfReading(), "");
-    for (const auto& text : failedRequests.texts())
-        EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("pl4nted-s3cret")));
+TEST_F(StricterThanTheSdk, TellsNoPasswordOfAnEndpointThatIsNone) {
+    for (const char* const endpoint :
+         {"https://me:pl4nted@not an address/", "https://me:pl4nted@host/?query",
+          "https://me:pl4nted@host:port", "me:pl4nted@host/?query", "https://me:pl4nted/@host/?query",
+          "https://me:pl4@nted@host/?query"}) {
+        SCOPED_TRACE(endpoint);
+        environment.set("ZR_AWS_ENDPOINT_OVERRIDE", endpoint);
+        EXPECT_NE(failureOfReading(), "");
+        for (const auto& text : failedRequests.texts())
+            EXPECT_THAT(text, Not(AnyOf(HasSubstr("pl4"), HasSubstr("nted"))));
+    }
 }
 
 }  // namespace
