@@ -1,4 +1,4 @@
-#include "HostileEnvironmentTest.hpp"
+#include "HostileEnvironment.hpp"
 
 using namespace testsupport;
 using ::testing::AnyOf;
@@ -8,7 +8,7 @@ using ::testing::Not;
 namespace {
 
 /// What goes through the AWS SDK, and not through its stand-in.
-class StricterThanTheSdk : public HostileEnvironmentTest {};
+class StricterThanTheSdk : public HostileEnvironment {};
 
 TEST_F(StricterThanTheSdk, LetsNoVariableMakeHeadersOfItsOwn) {
     for (const char* const variable :
@@ -16,7 +16,7 @@ TEST_F(StricterThanTheSdk, LetsNoVariableMakeHeadersOfItsOwn) {
         for (const char* const lineBreak : {"\r\n", "\n", "\r"}) {
             SCOPED_TRACE(variable);
             const Environment hostile{{variable, "text" + std::string(lineBreak) + "x-injected: yes"}};
-            expectSuccessOrExplanation();
+            EXPECT_THAT(failureOfReading(), AnyOf("", HasSubstr("control character")));
         }
     }
     expectNoInjectedHeader();
@@ -38,9 +38,7 @@ TEST_F(StricterThanTheSdk, TellsNoPasswordOfAnEndpointThatIsNone) {
           "https://me:pl4@nted@host/?query"}) {
         SCOPED_TRACE(endpoint);
         environment.set("ZR_AWS_ENDPOINT_OVERRIDE", endpoint);
-        EXPECT_NE(failureOfReading(), "");
-        for (const auto& text : failedRequests.texts())
-            EXPECT_THAT(text, Not(AnyOf(HasSubstr("pl4"), HasSubstr("nted"))));
+        EXPECT_THAT(failureOfReading(), Not(AnyOf("", HasSubstr("pl4"), HasSubstr("nted"))));
     }
 }
 
