@@ -124,6 +124,11 @@ TEST_P(OddKeys, KeepTheirDotSegmentsUnderASignatureThatHolds) {
     expectOneObjectEach(keysWithDots);
 }
 
+TEST_P(OddKeys, KeepTheirNulCharactersUnderASignatureThatHolds) {
+    using namespace std::string_literals;
+    expectOneObjectEach({"a", "a\0b"s, "\0"s, "a\0/b"s, "a/b"});
+}
+
 TEST_P(OddKeys, KeepTheirSlashesAsSourcesOfCopies) {
     for (const std::string key : {"double", "/double"})
         server.putObject("demo", key, "content of " + key);
@@ -166,6 +171,54 @@ INSTANTIATE_TEST_SUITE_P(Differences, OddKeys, ::testing::Values("127.0.0.1", "l
                              return std::string(test.index == 0 ? "ByPath" : "ByHostName");
                          });
 
+TEST(OddCopySources, KeepTheirNulCharacters) {
+    ScriptedServer server({{Step::send(httpReply(500))}});
+    auto copy = about<UploadPartCopyRequest>("k");
+    copy.SetUploadId(std::string("i\0d", 3));
+    copy.SetPartNumber(1);
+    copy.SetCopySource(std::string("demo/a\0b", 8));
+    clientOf("http://" + server.endpoint()).UploadPartCopy(copy);
+    EXPECT_EQ(server.requests().at(0).header("x-amz-copy-source"), "demo/a%00b");
+    EXPECT_EQ(server.requests().at(0).target, "/demo/k?partNumber=1&uploadId=i%00d");
+}
+
+TEST(OddBuckets, KeepTheirCharacters) {
+    ScriptedServer server;
+    const auto client = clientOf("http://" + server.endpoint());
+    const std::pair<std::string, std::string> targets[] = {
+        {"..", "/../k"}, {"../x", "/../x/k"}, {std::string("a\0b", 3), "/a%00b/k"}};
+    for (const auto& [bucket, target] : targets) {
+        server.expect({Step::send(httpReply(200))});
+        auto request = about<DeleteObjectRequest>("k");
+        request.SetBucket(bucket);
+        EXPECT_TRUE(client.DeleteObject(request).IsSuccess());
+        EXPECT_EQ(server.requests().back().target, target);
+    }
+}
+
+TEST(OddEndpoints, KeepTheirPaths) {
+    for (const std::string path : {"/a//b", "/../x"}) {
+        ScriptedServer server({{Step::send(httpReply(200))}});
+        const auto client = clientOf("http://" + server.endpoint() + path);
+        EXPECT_TRUE(client.DeleteObject(about<DeleteObjectRequest>("k")).IsSuccess());
+        EXPECT_EQ(server.requests().at(0).target, path + "/demo/k");
+    }
+}
+
+TEST(OddEndpoints, AreAskedNothingUnlessTheyNameAHostAndAPort) {
+    ScriptedServer server;
+    const std::string port = std::to_string(server.port());
+    for (const std::string& endpoint : {"http://user:password@127.0.0.1:" + port, "HTTP://127.0.0.1:" + port,
+                                        std::string("http://127.0.0.1:"), std::string("http://127.0.0.1:0"),
+                                        "http://127.0.0.1:" + std::to_string(server.port() + 65536)}) {
+        const auto outcome = clientOf(endpoint).DeleteObject(about<DeleteObjectRequest>("k"));
+        ASSERT_FALSE(outcome.IsSuccess()) << endpoint;
+        EXPECT_EQ(static_cast<int>(outcome.GetError().GetResponseCode()), -1) << endpoint;
+        EXPECT_FALSE(outcome.GetError().ShouldRetry()) << endpoint;
+    }
+    EXPECT_EQ(server.connections(), 0U);
+}
+
 TEST_P(ObjectOperation, NeedsAKeyAndABucket) {
     const ScriptedServer server;
     const auto client = clientOf("http://" + server.endpoint());
@@ -197,6 +250,14 @@ TEST_F(UnsendableBodies, HaveFailedBefore) {
 
 TEST_F(UnsendableBodies, CantBeRead) {
     expectRefusal(std::make_shared<StreamOver<ThrowingBuffer>>("0123456789"));
+}
+
+TEST_F(UnsendableBodies, AreShorterThanTheySay) {
+    auto object = about<PutObjectRequest>("k");
+    object.SetBody(std::make_shared<std::stringstream>("0123456789"));
+    object.SetContentLength(20);
+    expectRefused(client.PutObject(object));
+    EXPECT_EQ(server.connections(), 0U);
 }
 
 TEST(DigestsOfABody, CoverWhatIsSentOfIt) {
