@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 using namespace standin::aws;
 using Aws::Http::HttpMethod;
 using ::testing::ElementsAre;
@@ -47,8 +49,17 @@ struct MethodCase {
 
 class RedirectedMethod : public ::testing::TestWithParam<MethodCase> {};
 
+TEST_P(RedirectedMethod, StaysWithoutABody) {
+    RequestBody empty(nullptr);
+    for (RequestBody* const body : {static_cast<RequestBody*>(nullptr), &empty}) {
+        const auto next =
+            redirected(request(GetParam().before, body), GetParam().status, "http://127.0.0.1:8080/o");
+        EXPECT_EQ(next.method, GetParam().before);
+    }
+}
+
 TEST_P(RedirectedMethod, IsGetOnlyWhereBrowsersHaveItSo) {
-    RequestBody body(nullptr);
+    RequestBody body(std::make_shared<std::stringstream>("body"));
     const auto next =
         redirected(request(GetParam().before, &body), GetParam().status, "http://127.0.0.1:8080/o");
     EXPECT_EQ(next.method, GetParam().after);
@@ -71,14 +82,33 @@ constexpr MethodCase methodCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Redirects, RedirectedMethod, ::testing::ValuesIn(methodCases));
 
-TEST(Authority, IsHostAndPortWithoutTheSchemesOwn) {
-    EXPECT_EQ(authorityOf("http://s3.example.com:9000/a/b"), "s3.example.com:9000");
-    EXPECT_EQ(authorityOf("https://s3.example.com:443/"), "s3.example.com");
-    EXPECT_EQ(authorityOf("http://s3.example.com:443/"), "s3.example.com:443");
-    EXPECT_EQ(authorityOf("s3.example.com:9000"), "s3.example.com:9000");
-    EXPECT_EQ(authorityOf("http://user:password@s3.example.com/"), "s3.example.com");
-    EXPECT_EQ(authorityOf("/only/a/path"), "");
-    EXPECT_EQ(authorityOf(""), "");
+TEST(Redirects, TakeTheHostHeaderToTheSameHostOnly) {
+    WireRequest first = request(HttpMethod::HTTP_GET);
+    first.headers["host"] = "127.0.0.1:8080";
+    EXPECT_EQ(redirected(first, 307, "https://127.0.0.1:8443/k").headers.count("host"), 1U);
+    EXPECT_EQ(redirected(first, 307, "http://127.0.0.2:8080/k").headers.count("host"), 0U);
+}
+
+TEST(Hosts, AreReadOutOfUrlsWhateverFollows) {
+    for (const char* const url :
+         {"http://s3.example.com", "https://s3.example.com:9000/a/b", "http://s3.example.com:99999/",
+          "http://s3.example.com:x", "ftp://s3.example.com?x=y@z", "http://s3.example.com#f"})
+        EXPECT_EQ(hostOf(url), "s3.example.com") << url;
+    EXPECT_EQ(hostOf("http://[::1]:9000/a"), "[::1]");
+}
+
+TEST(Hosts, ArentInOtherTexts) {
+    for (const char* const url :
+         {"", "s3.example.com", "/a/path", "//s3.example.com/", "http://", "http:///x",
+          "http://user:password@s3.example.com/", "http://s3.example.com:x@evil/"})
+        EXPECT_EQ(hostOf(url), "") << url;
+}
+
+TEST(Hosts, TakeThePortOfTheOnesTheyReplace) {
+    EXPECT_EQ(withHost("a.example:9000", "b.example"), "b.example:9000");
+    EXPECT_EQ(withHost("a.example", "b.example"), "b.example");
+    EXPECT_EQ(withHost("[::1]:9000", "b.example"), "b.example:9000");
+    EXPECT_EQ(withHost("[::1]", "[::2]"), "[::2]");
 }
 
 }  // namespace

@@ -124,6 +124,11 @@ TEST_P(OddKeys, KeepTheirDotSegmentsUnderASignatureThatHolds) {
     expectOneObjectEach(keysWithDots);
 }
 
+TEST_P(OddKeys, KeepTheirNulCharactersUnderASignatureThatHolds) {
+    using namespace std::string_literals;
+    expectOneObjectEach({"a", "a\0b"s, "\0"s, "a\0/b"s, "a/b"});
+}
+
 TEST_P(OddKeys, KeepTheirSlashesAsSourcesOfCopies) {
     for (const std::string key : {"double", "/double"})
         server.putObject("demo", key, "content of " + key);
@@ -144,25 +149,55 @@ TEST_P(OddKeys, KeepTheirSlashesAsSourcesOfCopies) {
     EXPECT_THAT(server.object("demo", "copy"), Optional(Eq("content of /double")));
 }
 
+TEST(OddKeysInAnEndpoint, KeepTheirPlace) {
+    Aws::Endpoint::AWSEndpoint endpoint;
+    endpoint.SetURL("http://host/bucket/");
+    endpoint.AddPathSegments("/a//../b \xC3\xBC=/");
+    EXPECT_EQ(endpoint.GetURL(), "http://host/bucket//a//../b%20%C3%BC=/");
+}
+
+TEST(OddKeysInTheSourceOfACopy, KeepTheirPlace) {
+    UploadPartCopyRequest copy;
+    EXPECT_TRUE(copy.GetRequestSpecificHeaders().empty());
+    copy.SetCopySource("bucket//a/../b =");
+    copy.SetCopySourceRange("bytes=0-9");
+    const Aws::Http::HeaderValueCollection expected = {{"x-amz-copy-source", "bucket//a/../b%20%3D"},
+                                                       {"x-amz-copy-source-range", "bytes=0-9"}};
+    EXPECT_EQ(copy.GetRequestSpecificHeaders(), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Differences, OddKeys, ::testing::Values("127.0.0.1", "localhost"),
                          [](const auto& test) {
                              return std::string(test.index == 0 ? "ByPath" : "ByHostName");
                          });
 
-TEST(OddBuckets, AreSentAsTheyAreNamed) {
-    struct Odd {
-        const char* bucket;
-        const char* target;
-    };
-    for (const auto& [bucket, target] :
-         {Odd{"..", "/../k"}, Odd{"../x", "/../x/k"}, Odd{".", "/./k"}, Odd{"a//b", "/a//b/k"},
-          Odd{"a?b", "/a%3Fb/k"}, Odd{"a#b", "/a%23b/k"}}) {
-        ScriptedServer server({{Step::send(httpReply(200))}});
-        GetObjectRequest request;
+TEST(OddCopySources, KeepTheirNulCharacters) {
+    ScriptedServer server({{Step::send(httpReply(500))}});
+    auto copy = about<UploadPartCopyRequest>("k");
+    copy.SetUploadId(std::string("i\0d", 3));
+    copy.SetPartNumber(1);
+    copy.SetCopySource(std::string("demo/a\0b", 8));
+    clientOf("http://" + server.endpoint()).UploadPartCopy(copy);
+    EXPECT_EQ(server.requests().at(0).header("x-amz-copy-source"), "demo/a%00b");
+    EXPECT_EQ(server.requests().at(0).target, "/demo/k?partNumber=1&uploadId=i%00d");
+}
+
+TEST(OddBuckets, KeepTheirCharacters) {
+    ScriptedServer server;
+    const auto client = clientOf("http://" + server.endpoint());
+    const std::pair<std::string, std::string> targets[] = {{"..", "/../k"},
+                                                           {"../x", "/../x/k"},
+                                                           {".", "/./k"},
+                                                           {"a//b", "/a//b/k"},
+                                                           {"a?b", "/a%3Fb/k"},
+                                                           {"a#b", "/a%23b/k"},
+                                                           {std::string("a\0b", 3), "/a%00b/k"}};
+    for (const auto& [bucket, target] : targets) {
+        server.expect({Step::send(httpReply(200))});
+        auto request = about<DeleteObjectRequest>("k");
         request.SetBucket(bucket);
-        request.SetKey("k");
-        EXPECT_TRUE(clientOf("http://" + server.endpoint()).GetObject(request).IsSuccess()) << bucket;
-        EXPECT_EQ(server.requests().at(0).target, target);
+        EXPECT_TRUE(client.DeleteObject(request).IsSuccess());
+        EXPECT_EQ(server.requests().back().target, target);
     }
 }
 
@@ -177,6 +212,29 @@ TEST(OddBuckets, AreSignedAsTheyAreSent) {
         ASSERT_FALSE(outcome.IsSuccess()) << bucket;
         EXPECT_EQ(outcome.GetError().GetErrorType(), S3Errors::NO_SUCH_BUCKET) << bucket;
     }
+}
+
+TEST(OddEndpoints, KeepTheirPaths) {
+    for (const std::string path : {"/a//b", "/../x"}) {
+        ScriptedServer server({{Step::send(httpReply(200))}});
+        const auto client = clientOf("http://" + server.endpoint() + path);
+        EXPECT_TRUE(client.DeleteObject(about<DeleteObjectRequest>("k")).IsSuccess());
+        EXPECT_EQ(server.requests().at(0).target, path + "/demo/k");
+    }
+}
+
+TEST(OddEndpoints, AreAskedNothingUnlessTheyNameAHostAndAPort) {
+    ScriptedServer server;
+    const std::string port = std::to_string(server.port());
+    for (const std::string& endpoint : {"http://user:password@127.0.0.1:" + port, "HTTP://127.0.0.1:" + port,
+                                        std::string("http://127.0.0.1:"), std::string("http://127.0.0.1:0"),
+                                        "http://127.0.0.1:" + std::to_string(server.port() + 65536)}) {
+        const auto outcome = clientOf(endpoint).DeleteObject(about<DeleteObjectRequest>("k"));
+        ASSERT_FALSE(outcome.IsSuccess()) << endpoint;
+        EXPECT_EQ(static_cast<int>(outcome.GetError().GetResponseCode()), -1) << endpoint;
+        EXPECT_FALSE(outcome.GetError().ShouldRetry()) << endpoint;
+    }
+    EXPECT_EQ(server.connections(), 0U);
 }
 
 TEST_P(ObjectOperation, NeedsAKeyAndABucket) {
@@ -210,6 +268,14 @@ TEST_F(UnsendableBodies, HaveFailedBefore) {
 
 TEST_F(UnsendableBodies, CantBeRead) {
     expectRefusal(std::make_shared<StreamOver<ThrowingBuffer>>("0123456789"));
+}
+
+TEST_F(UnsendableBodies, AreShorterThanTheySay) {
+    auto object = about<PutObjectRequest>("k");
+    object.SetBody(std::make_shared<std::stringstream>("0123456789"));
+    object.SetContentLength(20);
+    expectRefused(client.PutObject(object));
+    EXPECT_EQ(server.connections(), 0U);
 }
 
 TEST(DigestsOfABody, CoverWhatIsSentOfIt) {
