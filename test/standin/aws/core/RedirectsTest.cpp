@@ -98,9 +98,9 @@ TEST(Hosts, AreReadOutOfUrlsWhateverFollows) {
 }
 
 TEST(Hosts, ArentInOtherTexts) {
-    for (const char* const url :
-         {"", "s3.example.com", "/a/path", "//s3.example.com/", "http://", "http:///x",
-          "http://user:password@s3.example.com/", "http://s3.example.com:x@evil/"})
+    for (const char* const url : {"", "s3.example.com", "/a/path", "//s3.example.com/", "http://",
+                                  "http:///x", "/x?y=http://evil.example/", "http://[::1:9000/a",
+                                  "http://user:password@s3.example.com/", "http://s3.example.com:x@evil/"})
         EXPECT_EQ(hostOf(url), "") << url;
 }
 
